@@ -53,9 +53,12 @@ TEST(Program, OversubscribedTeamPrintsEveryMemberOnce) {
     EXPECT_EQ(outcome.exit_code, 0);
 }
 
+// LLVM's runtime warns that it cannot form the team it was asked for; GNU's
+// says nothing. Either way each member actually granted prints its line.
 TEST(Program, ThreadLimitCapsTheTeamAndEachGrantedMemberReports) {
     const Outcome outcome = run(program, {{"OMP_NUM_THREADS", "8"}, {"OMP_THREAD_LIMIT", "3"}});
-    EXPECT_EQ(report_errors(split_lines(outcome.err), 3), "");
+    const auto separated = test_support::separate_runtime_messages(split_lines(outcome.err));
+    EXPECT_EQ(report_errors(separated.report, 3), "");
     EXPECT_EQ(outcome.exit_code, 0);
 }
 
@@ -87,6 +90,7 @@ TEST(Program, ConcurrentCopiesOnOnePipeKeepEveryLineWhole) {
     const auto environment =
         test_support::hermetic_environment({{"OMP_NUM_THREADS", std::to_string(team_size)}});
     std::vector<pid_t> children;
+    children.reserve(copies);
     for (int copy = 0; copy < copies; ++copy) {
         children.push_back(test_support::start(program, {}, environment, out_ends[1], ends[1]));
     }

@@ -16,6 +16,14 @@ std::string expected_line(int a);
 // report cut short in the middle of a line is reported as a failure.
 std::vector<std::string> split_lines(std::string_view text);
 
+// A report's lines, with the messages the OpenMP runtime itself printed (its
+// warnings and errors, prefixed "OMP:" or "libgomp:") taken out.
+struct SeparatedLines {
+    std::vector<std::string> report;
+    std::vector<std::string> runtime_messages;
+};
+SeparatedLines separate_runtime_messages(const std::vector<std::string>& lines);
+
 // Empty when `lines` is exactly one report line for each a from 1 to
 // `team_size` (`copies` times each), in any order, every one well formed and
 // consistent with its own radicand; otherwise a description of what is wrong.

@@ -1,5 +1,7 @@
 #include "subprocess.hpp"
 
+#include "child_environment.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -12,7 +14,6 @@
 #include <string_view>
 #include <system_error>
 
-extern char** environ;
 
 namespace test_support {
 
@@ -23,10 +24,16 @@ namespace {
 }
 
 bool steers_the_runtime(std::string_view entry) {
-    if (entry.starts_with("OMP_TOOL")) {
-        return false;
-    }
     return entry.starts_with("OMP_") || entry.starts_with("GOMP_") || entry.starts_with("KMP_");
+}
+
+// Sets NAME=value in `environment`, replacing an earlier value of NAME: with
+// two entries, getenv would see only the first.
+void set_variable(std::vector<std::string>& environment, const std::string& entry) {
+    const std::string_view name_and_sign(entry.data(), entry.find('=') + 1);
+    std::erase_if(environment,
+                  [&](const std::string& existing) { return existing.starts_with(name_and_sign); });
+    environment.push_back(entry);
 }
 
 // A pipe whose ends are not inherited by the other children started meanwhile.
@@ -47,9 +54,12 @@ std::vector<std::string> hermetic_environment(const Environment& settings) {
             result.emplace_back(*entry);
         }
     }
-    result.emplace_back("OMP_DYNAMIC=false");
+    set_variable(result, "OMP_DYNAMIC=false");
+    for (const std::string& entry : build_environment) {
+        set_variable(result, entry);
+    }
     for (const auto& [name, value] : settings) {
-        result.push_back(name + "=" + value);
+        set_variable(result, name + "=" + value);
     }
     return result;
 }

@@ -22,10 +22,9 @@ struct Outcome {
 };
 
 // This process's environment without the variables that steer an OpenMP
-// runtime (OMP_*, GOMP_*, KMP_*), except the tool hooks (OMP_TOOL*), which
-// only attach an analysis library and never change the team. OMP_DYNAMIC is
-// false so the runtime grants the team that is asked for; `settings` are added
-// last.
+// runtime (OMP_*, GOMP_*, KMP_*), with OMP_DYNAMIC=false so that the runtime
+// grants the team that is asked for, then this build's own settings
+// (sanitizer reporting, race-check tool), then `settings`.
 std::vector<std::string> hermetic_environment(const Environment& settings);
 
 // Starts `program` with `args`, standard input from /dev/null, standard output
