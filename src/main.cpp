@@ -3,7 +3,7 @@
 #include <omp.h>
 
 #include <iostream>
-#include <string>
+#include <string_view>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -41,7 +41,8 @@ int main() {
         // The whole line is formatted outside the lock and inserted in one
         // piece, so it reaches standard error in a single write and stays whole
         // even when several processes share the same pipe.
-        const std::string line = sqrt_report::report_line(a, b);
+        sqrt_report::LineBuffer buffer;
+        const std::string_view line = sqrt_report::report_line(a, b, buffer);
 
 #pragma omp critical
         {

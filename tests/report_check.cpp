@@ -10,10 +10,11 @@
 namespace test_support {
 
 std::string expected_line(int a) {
-    std::string line =
-        sqrt_report::report_line(sqrt_report::radicand(a - 1), sqrt_report::newton_root(a - 1));
-    line.pop_back();
-    return line;
+    sqrt_report::LineBuffer buffer;
+    std::string_view line = sqrt_report::report_line(sqrt_report::radicand(a - 1),
+                                                     sqrt_report::newton_root(a - 1), buffer);
+    line.remove_suffix(1);
+    return std::string(line);
 }
 
 std::vector<std::string> split_lines(std::string_view text) {

@@ -3,15 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <sstream>
 #include <string>
 
 namespace {
 
 using sqrt_report::newton_root;
 using sqrt_report::radicand;
-using sqrt_report::report_line;
 using sqrt_report::residual;
+
+std::string report_line(double a, double b) {
+    sqrt_report::LineBuffer buffer;
+    return std::string(sqrt_report::report_line(a, b, buffer));
+}
 
 std::string line_for_member(int thread_number) {
     return report_line(radicand(thread_number), newton_root(thread_number));
@@ -103,9 +112,65 @@ TEST(ReportLine, NumberFormatAtTheEdges) {
         {1.0, 0.00001234, "sqrt(1) = 1.234e-05 a - b*b = 1\n"},
         {1e100, 1e50, "sqrt(1e+100) = 1e+50 a - b*b = -1.94267e+84\n"},
         {3.0, -1.5, "sqrt(3) = -1.5 a - b*b = 0.75\n"},
+        // The widest numbers there are: the whole line still fits the buffer.
+        {-1.23456e-300, -1.23456e-200,
+         "sqrt(-1.23456e-300) = -1.23456e-200 a - b*b = -1.23456e-300\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(report_line(c.a, c.b), c.expected);
+    }
+}
+
+// The line is assembled without a stream, but its bytes must be exactly what a
+// default-formatted standard stream writes for the same numbers.
+std::string stream_formatted_line(double a, double b) {
+    std::ostringstream line;
+    line << "sqrt(" << a << ") = " << b << " a - b*b = " << residual(a, b) << '\n';
+    return line.str();
+}
+
+TEST(ReportLine, MatchesADefaultFormattedStreamForEveryMemberUpToAMillion) {
+    for (int t = 0; t < 1'000'000; ++t) {
+        const double a = radicand(t);
+        const double b = newton_root(t);
+        ASSERT_EQ(report_line(a, b), stream_formatted_line(a, b)) << "thread number " << t;
+    }
+}
+
+TEST(ReportLine, MatchesADefaultFormattedStreamForAnyFiniteNumbers) {
+    const double awkward[] = {
+        0.0,
+        -0.0,
+        9.999995,
+        9.9999949999,
+        999.9995,
+        999999.5,
+        1000005.0,
+        0.0001,
+        0.000099999949,
+        0.00009999995,
+        1e-5,
+        123456.5,
+        1e15,
+        1e300,
+        4.9406564584124654e-324,
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        2147483647.0,
+    };
+    for (const double a : awkward) {
+        for (const double b : awkward) {
+            ASSERT_EQ(report_line(a, b), stream_formatted_line(a, b)) << a << " " << b;
+        }
+    }
+    std::mt19937_64 bits(20261213);
+    for (int i = 0; i < 200'000; ++i) {
+        const double a = std::bit_cast<double>(bits());
+        const double b = std::bit_cast<double>(bits());
+        if (std::isfinite(a) && std::isfinite(b) && std::isfinite(residual(a, b))) {
+            ASSERT_EQ(report_line(a, b), stream_formatted_line(a, b)) << a << " " << b;
+        }
     }
 }
 

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <system_error>
 
-
 namespace test_support {
 
 namespace {
